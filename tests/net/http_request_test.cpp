@@ -1,0 +1,543 @@
+// What the HTTP client writes, and how a request ends when it cannot be
+// made: byte-exact requests against scripted loopback servers, the failure
+// codes, aborts, the busy and version errors, keep-alive reuse and the
+// synchronous request.
+#include "net/http/httpprot.h"
+#include "net/sys/socketapi.h"
+#include "platform/text/convert.h"
+#include "tests/net/http_support.h"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+using namespace net;
+using namespace nettest;
+
+namespace
+{
+
+const QByteArray kOkEmpty = "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n";
+
+// The main window's update client, as it is set up there.
+void likeUpdateClient(THttpCli &client)
+{
+    client.SetName(QStringLiteral("HttpCli1"));
+    client.SetAgent(QStringLiteral("Mozilla/3.0 (compatible)"));
+    client.SetRequestVer(QStringLiteral("1.0"));
+}
+
+class HttpRequest : public BackendTest
+{
+};
+
+TEST_P(HttpRequest, UpdateCheckHeadIsExactlyThisOnTheWire)
+{
+    ScriptedServer server;
+    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    THttpCli client;
+    likeUpdateClient(client);
+    HttpRecorder rec(client);
+    client.SetURL(server.url(QStringLiteral("/arbitrage/index.html")));
+    client.HeadAsync();
+    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0],
+              QByteArray("HEAD /arbitrage/index.html HTTP/1.0\r\n"
+                         "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"
+                         "User-Agent: Mozilla/3.0 (compatible)\r\n"
+                         "Host: 127.0.0.1:") +
+                  QByteArray::number(server.port()) + "\r\n\r\n");
+    ASSERT_EQ(rec.done.size(), 1u);
+    EXPECT_EQ(rec.done[0].rq, httpHEAD);
+    EXPECT_EQ(rec.done[0].error, 0);
+    EXPECT_EQ(client.StatusCode(), 200);
+    pumpFor(loop(), 50);
+    EXPECT_EQ(rec.done.size(), 1u);
+}
+
+TEST_P(HttpRequest, TargetPortQueryAndDocumentNames)
+{
+    ScriptedServer server;
+    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    THttpCli client;
+    HttpRecorder rec(client);
+    client.SetURL(server.url(QStringLiteral("/a/b.html?x=1")));
+    client.GetASync();
+    EXPECT_EQ(client.DocumentName(), QStringLiteral("b.html"));
+    ASSERT_TRUE(waitDone(loop(), rec));
+    client.SetURL(server.url(QStringLiteral("/dossier/")));
+    client.GetASync();
+    EXPECT_EQ(client.DocumentName(), QStringLiteral("document.htm"));
+    ASSERT_TRUE(waitDone(loop(), rec, 2));
+    QList<QByteArray> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_TRUE(requests[0].startsWith("GET /a/b.html?x=1 HTTP/1.0\r\n"));
+    EXPECT_TRUE(
+        requests[0].contains("\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) + "\r\n"));
+    EXPECT_TRUE(requests[0].contains("\r\nUser-Agent: Mozilla/4.0 (compatible; VornHttp)\r\n"));
+    EXPECT_TRUE(requests[1].startsWith("GET /dossier/ HTTP/1.0\r\n"));
+}
+
+TEST_P(HttpRequest, ThroughAProxyTheTargetIsTheAbsoluteUrlWithoutUserInformation)
+{
+    QStringList asked;
+    ResolverOverride resolver([&](const QString &host, QStringList &) {
+        asked << host;
+        return 11001;
+    });
+    ScriptedServer proxy;
+    proxy.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    THttpCli client;
+    HttpRecorder rec(client);
+    client.SetProxy(QStringLiteral("127.0.0.1"));
+    client.SetProxyPort(QString::number(proxy.port()));
+    client.SetURL(QStringLiteral("http://jean:secret@update.example/arbitrage/index.html"));
+    client.GetASync();
+    ASSERT_TRUE(waitDone(loop(), rec));
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
+    ASSERT_EQ(proxy.requests().size(), 1);
+    const QByteArray request = proxy.requests()[0];
+    EXPECT_TRUE(request.startsWith("GET http://update.example/arbitrage/index.html HTTP/1.0\r\n"));
+    EXPECT_TRUE(request.contains("\r\nHost: update.example\r\n"));
+    EXPECT_FALSE(request.contains("secret"));
+    EXPECT_EQ(rec.done[0].error, 0);
+    EXPECT_EQ(client.StatusCode(), 200);
+}
+
+class TestCoding : public THttpContentCoding
+{
+public:
+    using THttpContentCoding::THttpContentCoding;
+    void WriteBuffer(const char *buffer, int len) override { m_writeBuffer(buffer, len); }
+};
+
+class TestCodingClass : public THttpContentCodingClass
+{
+public:
+    QString ClassName() const override { return QStringLiteral("THttpContentCodingessai"); }
+    std::unique_ptr<THttpContentCoding> Create(TWriteBufferProcedure next) const override
+    {
+        return std::make_unique<TestCoding>(std::move(next));
+    }
+};
+
+TEST_P(HttpRequest, AcceptEncodingGoesWithGetNeverWithHead)
+{
+    TContCodingsList::instance().RegisterContentCoding(std::make_shared<TestCodingClass>(), 0.5f);
+    {
+        ScriptedServer server;
+        server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+        server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+        THttpCli client;
+        HttpRecorder rec(client);
+        client.SetOptions({httpoEnableContentCoding});
+        EXPECT_TRUE(client.Options().has(httpoEnableContentCoding));
+        client.SetURL(server.url(QStringLiteral("/x")));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec));
+        client.HeadAsync();
+        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        QList<QByteArray> requests = server.requests();
+        ASSERT_EQ(requests.size(), 2);
+        EXPECT_TRUE(requests[0].contains("\r\nAccept-Encoding: essai\r\n")) << requests[0].data();
+        EXPECT_FALSE(requests[1].contains("Accept-Encoding"));
+    }
+    TContCodingsList::instance().reset();
+}
+
+TEST_P(HttpRequest, PostSendsWhatIsLeftOfTheStream)
+{
+    ScriptedServer server;
+    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    QByteArray data = pattern(100, 3);
+    TMemoryStream stream(data);
+    stream.Seek(10);
+    THttpCli client;
+    HttpRecorder rec(client);
+    client.SetSendStream(&stream);
+    client.SetURL(server.url(QStringLiteral("/recevoir")));
+    client.PostASync();
+    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_EQ(server.requests().size(), 1);
+    const QByteArray request = server.requests()[0];
+    EXPECT_TRUE(request.startsWith("POST /recevoir HTTP/1.0\r\n"));
+    EXPECT_TRUE(request.contains("\r\nContent-Type: application/x-www-form-urlencoded\r\n"));
+    EXPECT_TRUE(request.contains("\r\nContent-Length: 90\r\n"));
+    EXPECT_TRUE(request.endsWith("\r\n\r\n" + data.mid(10)));
+    EXPECT_EQ(rec.sendEnd, 1);
+    EXPECT_EQ(client.SentCount(), 90);
+    EXPECT_EQ(rec.done[0].error, 0);
+}
+
+TEST_P(HttpRequest, TenMebibytePostArrivesIntact)
+{
+    ScriptedServer server;
+    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    QByteArray data = pattern(10 * 1024 * 1024, 9);
+    TMemoryStream stream(data);
+    THttpCli client;
+    HttpRecorder rec(client);
+    client.SetSendStream(&stream);
+    client.SetURL(server.url(QStringLiteral("/gros")));
+    client.PutASync();
+    ASSERT_TRUE(waitDone(loop(), rec, 1, 60000));
+    ASSERT_EQ(server.requests().size(), 1);
+    const QByteArray request = server.requests()[0];
+    qsizetype end = request.indexOf("\r\n\r\n");
+    ASSERT_GT(end, 0);
+    EXPECT_TRUE(request.startsWith("PUT /gros HTTP/1.0\r\n"));
+    EXPECT_TRUE(request.mid(end + 4) == data);
+    EXPECT_EQ(rec.sendEnd, 1);
+}
+
+TEST_P(HttpRequest, IfModifiedSinceIsTheStoredValueLabelledGmt)
+{
+    struct Case {
+        platform::TDateTime value;
+        const char *line;
+    } cases[] = {
+        {platform::EncodeDate(2007, 1, 1) + platform::EncodeTime(8, 5, 9, 0),
+         "If-Modified-Since: Mon, 01 Jan 2007 08:05:09 GMT"},
+        // Day 0 of the date value is a Saturday, day 1 a Sunday.
+        {platform::EncodeDate(1899, 12, 30) + platform::EncodeTime(12, 0, 0, 0),
+         "If-Modified-Since: Sat, 30 Dec 1899 12:00:00 GMT"},
+        {platform::EncodeDate(1899, 12, 31), "If-Modified-Since: Sun, 31 Dec 1899 00:00:00 GMT"},
+        {platform::EncodeDate(2024, 2, 29) + platform::EncodeTime(23, 59, 59, 0),
+         "If-Modified-Since: Thu, 29 Feb 2024 23:59:59 GMT"},
+    };
+    for (const Case &c : cases) {
+        ScriptedServer server;
+        server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+        THttpCli client;
+        HttpRecorder rec(client);
+        client.SetModifiedSince(c.value);
+        client.SetURL(server.url(QStringLiteral("/")));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_TRUE(server.requests()[0].contains(QByteArray("\r\n") + c.line + "\r\n"))
+            << c.line << "\n"
+            << server.requests()[0].data();
+    }
+}
+
+TEST_P(HttpRequest, HeaderLinesAsTheOwnerLeavesThem)
+{
+    ScriptedServer server;
+    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    THttpCli client;
+    HttpRecorder rec(client);
+    client.SetAccept(QString());
+    client.SetAgent(QStringLiteral("A"));
+    client.SetNoCache(true);
+    client.SetCookie(QStringLiteral("k=v"));
+    client.OnBeforeHeaderSend = [](THttpCli *, const QString &method, QStringList &headers) {
+        EXPECT_EQ(method, QStringLiteral("GET"));
+        headers.insert(1, QStringLiteral("X-Essai: 1"));
+    };
+    client.OnCommand = [](THttpCli *, QString &line) {
+        if (line.startsWith(QLatin1String("Pragma")))
+            line.clear();
+    };
+    client.SetURL(server.url(QStringLiteral("/p")));
+    client.GetASync();
+    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_EQ(server.requests().size(), 1);
+    // The emptied line still ends with CR LF, so the header ends there.
+    EXPECT_EQ(server.requests()[0], QByteArray("GET /p HTTP/1.0\r\n"
+                                               "X-Essai: 1\r\n"
+                                               "User-Agent: A\r\n"
+                                               "Host: 127.0.0.1:") +
+                                        QByteArray::number(server.port()) + "\r\n\r\n");
+}
+
+TEST_P(HttpRequest, RangeOnlyOnceAndOnlyWhenTheOwnerAskedForIt)
+{
+    ScriptedServer server;
+    server.addConnection({readRequest(),
+                          sendBytes("HTTP/1.1 206 Partial\r\nContent-Range: bytes 100-199/1000\r\n"
+                                    "Accept-Ranges: bytes\r\nContent-Length: 3\r\n\r\nabc"),
+                          readRequest(),
+                          sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nde"),
+                          closeConnection()});
+    THttpCli client;
+    HttpRecorder rec(client);
+    client.SetRequestVer(QStringLiteral("1.1"));
+    client.SetContentRangeBegin(QStringLiteral("100"));
+    client.SetContentRangeEnd(QStringLiteral("199"));
+    client.SetURL(server.url(QStringLiteral("/r")));
+    client.GetASync();
+    ASSERT_TRUE(waitDone(loop(), rec));
+    EXPECT_EQ(client.ContentRangeBegin(), QStringLiteral("100"));
+    EXPECT_EQ(client.ContentRangeEnd(), QStringLiteral("199"));
+    EXPECT_EQ(client.AcceptRanges(), QStringLiteral("bytes"));
+    client.GetASync();
+    ASSERT_TRUE(waitDone(loop(), rec, 2));
+    QList<QByteArray> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_TRUE(requests[0].contains("\r\nRange: bytes=100-199\r\n"));
+    EXPECT_FALSE(requests[1].contains("Range"));
+    EXPECT_EQ(rec.body, QByteArray("abcde"));
+}
+
+TEST_P(HttpRequest, InjectedLineBreaksAreRefusedBeforeAnythingIsSent)
+{
+    ScriptedServer server;
+    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    THttpCli client;
+    HttpRecorder rec(client);
+    client.SetAgent(QStringLiteral("A\r\nX-Injected: 1"));
+    client.SetURL(server.url(QStringLiteral("/a b\x7f")));
+    client.GetASync();
+    ASSERT_TRUE(waitDone(loop(), rec));
+    EXPECT_EQ(rec.done[0].error, httperrProtocol);
+    EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("Invalid header line"));
+    EXPECT_EQ(client.Path(), QStringLiteral("/a%20b%7F"));
+    pumpFor(loop(), 100);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(rec.done.size(), 1u);
+}
+
+// --- how a request fails
+
+TEST_P(HttpRequest, FailuresCarryTheirCodesAndTexts)
+{
+    {
+        ResolverOverride resolver([](const QString &, QStringList &) { return 11001; });
+        THttpCli client;
+        HttpRecorder rec(client);
+        client.SetURL(QStringLiteral("http://nulle-part.example/"));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec));
+        EXPECT_EQ(rec.done[0].error, 11001);
+        EXPECT_EQ(client.StatusCode(), 404);
+        EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("can't resolve hostname to IP address"));
+    }
+    {
+        THttpCli client;
+        HttpRecorder rec(client);
+        client.SetURL(QStringLiteral("http://127.0.0.1:") + QString::number(closedPort()) +
+                      QStringLiteral("/"));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec));
+        EXPECT_EQ(rec.done[0].error, 10061);
+        EXPECT_EQ(client.StatusCode(), 404);
+        EXPECT_TRUE(
+            client.ReasonPhrase().endsWith(QStringLiteral("Connection refused (Error #10061)")))
+            << client.ReasonPhrase().toStdString();
+    }
+    {
+        THttpCli client;
+        HttpRecorder rec(client);
+        client.SetURL(QStringLiteral("ftp://127.0.0.1/x"));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec));
+        EXPECT_EQ(client.StatusCode(), 501);
+        EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("Protocol \"ftp\" not implemented"));
+    }
+    {
+        ApiOverride api;
+        api.api().connect = [](int, const sockaddr *, socklen_t) {
+            errno = ENETUNREACH;
+            return -1;
+        };
+        THttpCli client;
+        HttpRecorder rec(client);
+        client.SetURL(QStringLiteral("http://127.0.0.1:9/"));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec));
+        EXPECT_EQ(rec.done[0].error, 10051);
+        EXPECT_EQ(client.StatusCode(), 404);
+        EXPECT_TRUE(client.ReasonPhrase().startsWith(QStringLiteral("can't connect: ")));
+    }
+    {
+        // A port no socket can have: the connection is refused at once,
+        // never left waiting.
+        THttpCli client;
+        HttpRecorder rec(client);
+        client.SetURL(QStringLiteral("http://127.0.0.1:70000/"));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec));
+        EXPECT_NE(rec.done[0].error, 0);
+        EXPECT_EQ(client.StatusCode(), 404);
+    }
+    pumpFor(loop(), 50);
+}
+
+TEST_P(HttpRequest, AbortDuringABlockedLookupCompletesOnce)
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    auto gate = std::make_shared<std::atomic<bool>>(false);
+    ResolverOverride resolver([&, gate](const QString &, QStringList &list) {
+        std::unique_lock lock(mutex);
+        *gate = true;
+        released.wait(lock, [&] { return release; });
+        list << QStringLiteral("127.0.0.1");
+        return 0;
+    });
+    THttpCli client;
+    HttpRecorder rec(client);
+    client.SetURL(QStringLiteral("http://lent.example/"));
+    client.GetASync();
+    ASSERT_TRUE(pumpUntil(loop(), [&] { return gate->load(); }));
+    EXPECT_EQ(client.State(), httpDnsLookup);
+    client.Abort();
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    ASSERT_TRUE(waitDone(loop(), rec));
+    pumpFor(loop(), 100);
+    ASSERT_EQ(rec.done.size(), 1u);
+    EXPECT_EQ(rec.done[0].error, httperrAborted);
+    EXPECT_EQ(client.StatusCode(), 404);
+    EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("Connection aborted on request"));
+    EXPECT_EQ(client.State(), httpReady);
+}
+
+TEST_P(HttpRequest, AbortWhileWaitingForTheHeaderThenANewRequestAtOnce)
+{
+    ScriptedServer silent;
+    silent.addConnection({readRequest(), hold()});
+    ScriptedServer answering;
+    answering.addConnection(
+        {readRequest(), sendBytes("HTTP/1.0 200 OK\r\n\r\nbonjour"), closeConnection()});
+    THttpCli client;
+    HttpRecorder rec(client);
+    client.SetURL(silent.url(QStringLiteral("/")));
+    client.GetASync();
+    ASSERT_TRUE(pumpUntil(loop(), [&] { return silent.requests().size() == 1; }));
+    EXPECT_EQ(client.State(), httpWaitingHeader);
+    client.Abort();
+    client.SetURL(answering.url(QStringLiteral("/")));
+    client.GetASync();
+    ASSERT_TRUE(waitDone(loop(), rec, 2));
+    pumpFor(loop(), 100);
+    ASSERT_EQ(rec.done.size(), 2u);
+    EXPECT_EQ(rec.done[0].error, httperrAborted);
+    EXPECT_EQ(rec.done[1].error, 0);
+    EXPECT_EQ(client.StatusCode(), 200);
+    EXPECT_EQ(rec.body, QByteArray("bonjour"));
+}
+
+TEST_P(HttpRequest, AbortWhenIdleReportsBeforeReturning)
+{
+    THttpCli client;
+    HttpRecorder rec(client);
+    client.Abort();
+    ASSERT_EQ(rec.done.size(), 1u);
+    EXPECT_EQ(rec.done[0].error, 0);
+    EXPECT_EQ(client.StatusCode(), 200);
+    EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("OK"));
+    pumpFor(loop(), 50);
+    EXPECT_EQ(rec.done.size(), 1u);
+}
+
+TEST_P(HttpRequest, BusyAndVersionErrors)
+{
+    ScriptedServer server;
+    server.addConnection({readRequest(), hold()});
+    THttpCli client;
+    likeUpdateClient(client);
+    HttpRecorder rec(client);
+    client.SetURL(server.url(QStringLiteral("/")));
+    client.HeadAsync();
+    try {
+        client.HeadAsync();
+        ADD_FAILURE() << "a second request was accepted";
+    } catch (const EHttpException &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("HTTP component HttpCli1 is busy"));
+        EXPECT_EQ(e.ErrorCode(), 1);
+    }
+    try {
+        client.SetRequestVer(QStringLiteral("2.0"));
+        ADD_FAILURE() << "version 2.0 was accepted";
+    } catch (const EHttpException &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Insupported HTTP version"));
+        EXPECT_EQ(e.ErrorCode(), 5);
+    }
+    EXPECT_EQ(client.RequestVer(), QStringLiteral("1.0"));
+    THttpCli other;
+    EXPECT_THROW(other.PostASync(), EHttpException);
+    client.Abort();
+    ASSERT_TRUE(waitDone(loop(), rec));
+}
+
+TEST_P(HttpRequest, KeepAliveReusesTheConnectionUnlessBytesWereLeft)
+{
+    {
+        ScriptedServer server;
+        server.addConnection(
+            {readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"),
+             readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nworld"),
+             hold()});
+        THttpCli client;
+        HttpRecorder rec(client);
+        client.SetRequestVer(QStringLiteral("1.1"));
+        client.SetURL(server.url(QStringLiteral("/1")));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec));
+        client.SetURL(server.url(QStringLiteral("/2")));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        EXPECT_EQ(rec.body, QByteArray("helloworld"));
+        EXPECT_EQ(server.connections(), 1);
+        EXPECT_EQ(rec.lookups, 1);
+        EXPECT_EQ(server.requests().size(), 2);
+    }
+    {
+        ScriptedServer server;
+        server.addConnection({readRequest(),
+                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA"),
+                              hold()});
+        server.addConnection({readRequest(),
+                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nworld"),
+                              hold()});
+        THttpCli client;
+        HttpRecorder rec(client);
+        client.SetRequestVer(QStringLiteral("1.1"));
+        client.SetURL(server.url(QStringLiteral("/1")));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec));
+        pumpFor(loop(), 50);
+        client.SetURL(server.url(QStringLiteral("/2")));
+        client.GetASync();
+        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        EXPECT_EQ(rec.body, QByteArray("helloworld"));
+        EXPECT_EQ(server.connections(), 2);
+        EXPECT_EQ(rec.done[1].error, 0);
+        EXPECT_EQ(rec.done[1].status, 200);
+    }
+}
+
+TEST_P(HttpRequest, SynchronousRequestRaisesForErrorsButNotForAuthentication)
+{
+    ScriptedServer server;
+    server.addConnection(
+        {readRequest(), sendBytes("HTTP/1.0 404 Not Found\r\n\r\n"), closeConnection()});
+    server.addConnection(
+        {readRequest(), sendBytes("HTTP/1.0 401 Unauthorized\r\n\r\n"), closeConnection()});
+    THttpCli client;
+    client.SetURL(server.url(QStringLiteral("/absent")));
+    try {
+        client.Get();
+        ADD_FAILURE() << "no exception for a 404";
+    } catch (const EHttpException &e) {
+        EXPECT_EQ(e.ErrorCode(), 404);
+        EXPECT_EQ(e.Message(), QStringLiteral("Not Found"));
+    }
+    client.SetURL(server.url(QStringLiteral("/protege")));
+    EXPECT_NO_THROW(client.Get());
+    EXPECT_EQ(client.StatusCode(), 401);
+}
+
+NET_INSTANTIATE_BACKENDS(HttpRequest);
+
+} // namespace
