@@ -25,7 +25,7 @@ using namespace nettest;
 namespace
 {
 
-const QByteArray kOkEmpty = "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n";
+const QByteArray kOkEmpty = okWith("", "1.0");
 
 // The main window's update client, as it is set up there.
 void likeUpdateClient(THttpCli &client)
@@ -42,7 +42,7 @@ class HttpRequest : public BackendTest
 TEST_P(HttpRequest, UpdateCheckHeadIsExactlyThisOnTheWire)
 {
     ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    server.addConnection(answerOnce(kOkEmpty));
     THttpCli client;
     likeUpdateClient(client);
     HttpRecorder rec(client);
@@ -67,8 +67,8 @@ TEST_P(HttpRequest, UpdateCheckHeadIsExactlyThisOnTheWire)
 TEST_P(HttpRequest, TargetPortQueryAndDocumentNames)
 {
     ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    server.addConnection(answerOnce(kOkEmpty));
+    server.addConnection(answerOnce(kOkEmpty));
     THttpCli client;
     HttpRecorder rec(client);
     client.SetURL(server.url(QStringLiteral("/a/b.html?x=1")));
@@ -96,14 +96,13 @@ TEST_P(HttpRequest, ThroughAProxyTheTargetIsTheAbsoluteUrlWithoutUserInformation
         return 11001;
     });
     ScriptedServer proxy;
-    proxy.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    proxy.addConnection(answerOnce(kOkEmpty));
     THttpCli client;
     HttpRecorder rec(client);
     client.SetProxy(QStringLiteral("127.0.0.1"));
     client.SetProxyPort(QString::number(proxy.port()));
-    client.SetURL(QStringLiteral("http://jean:secret@update.example/arbitrage/index.html"));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec,
+                        QStringLiteral("http://jean:secret@update.example/arbitrage/index.html")));
     EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
     ASSERT_EQ(proxy.requests().size(), 1);
     const QByteArray request = proxy.requests()[0];
@@ -136,15 +135,13 @@ TEST_P(HttpRequest, AcceptEncodingGoesWithGetNeverWithHead)
     TContCodingsList::instance().RegisterContentCoding(std::make_shared<TestCodingClass>(), 0.5f);
     {
         ScriptedServer server;
-        server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
-        server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+        server.addConnection(answerOnce(kOkEmpty));
+        server.addConnection(answerOnce(kOkEmpty));
         THttpCli client;
         HttpRecorder rec(client);
         client.SetOptions({httpoEnableContentCoding});
         EXPECT_TRUE(client.Options().has(httpoEnableContentCoding));
-        client.SetURL(server.url(QStringLiteral("/x")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/x"))));
         client.HeadAsync();
         ASSERT_TRUE(waitDone(loop(), rec, 2));
         QList<QByteArray> requests = server.requests();
@@ -158,7 +155,7 @@ TEST_P(HttpRequest, AcceptEncodingGoesWithGetNeverWithHead)
 TEST_P(HttpRequest, PostSendsWhatIsLeftOfTheStream)
 {
     ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    server.addConnection(answerOnce(kOkEmpty));
     QByteArray data = pattern(100, 3);
     TMemoryStream stream(data);
     stream.Seek(10);
@@ -182,7 +179,7 @@ TEST_P(HttpRequest, PostSendsWhatIsLeftOfTheStream)
 TEST_P(HttpRequest, TenMebibytePostArrivesIntact)
 {
     ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    server.addConnection(answerOnce(kOkEmpty));
     QByteArray data = pattern(10 * 1024 * 1024, 9);
     TMemoryStream stream(data);
     THttpCli client;
@@ -220,13 +217,11 @@ TEST_P(HttpRequest, IfModifiedSinceIsTheStoredValueLabelledGmt)
     };
     for (const Case &c : cases) {
         ScriptedServer server;
-        server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+        server.addConnection(answerOnce(kOkEmpty));
         THttpCli client;
         HttpRecorder rec(client);
         client.SetModifiedSince(c.value);
-        client.SetURL(server.url(QStringLiteral("/")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/"))));
         ASSERT_EQ(server.requests().size(), 1);
         EXPECT_TRUE(server.requests()[0].contains(QByteArray("\r\n") + c.line + "\r\n"))
             << c.line << "\n"
@@ -237,7 +232,7 @@ TEST_P(HttpRequest, IfModifiedSinceIsTheStoredValueLabelledGmt)
 TEST_P(HttpRequest, HeaderLinesAsTheOwnerLeavesThem)
 {
     ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    server.addConnection(answerOnce(kOkEmpty));
     THttpCli client;
     HttpRecorder rec(client);
     client.SetAccept(QString());
@@ -252,9 +247,7 @@ TEST_P(HttpRequest, HeaderLinesAsTheOwnerLeavesThem)
         if (line.startsWith(QLatin1String("Pragma")))
             line.clear();
     };
-    client.SetURL(server.url(QStringLiteral("/p")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/p"))));
     ASSERT_EQ(server.requests().size(), 1);
     // The emptied line still ends with CR LF, so the header ends there.
     EXPECT_EQ(server.requests()[0], QByteArray("GET /p HTTP/1.0\r\n"
@@ -270,17 +263,13 @@ TEST_P(HttpRequest, RangeOnlyOnceAndOnlyWhenTheOwnerAskedForIt)
     server.addConnection({readRequest(),
                           sendBytes("HTTP/1.1 206 Partial\r\nContent-Range: bytes 100-199/1000\r\n"
                                     "Accept-Ranges: bytes\r\nContent-Length: 3\r\n\r\nabc"),
-                          readRequest(),
-                          sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nde"),
-                          closeConnection()});
+                          readRequest(), sendBytes(okWith("de")), closeConnection()});
     THttpCli client;
     HttpRecorder rec(client);
     client.SetRequestVer(QStringLiteral("1.1"));
     client.SetContentRangeBegin(QStringLiteral("100"));
     client.SetContentRangeEnd(QStringLiteral("199"));
-    client.SetURL(server.url(QStringLiteral("/r")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/r"))));
     EXPECT_EQ(client.ContentRangeBegin(), QStringLiteral("100"));
     EXPECT_EQ(client.ContentRangeEnd(), QStringLiteral("199"));
     EXPECT_EQ(client.AcceptRanges(), QStringLiteral("bytes"));
@@ -296,13 +285,11 @@ TEST_P(HttpRequest, RangeOnlyOnceAndOnlyWhenTheOwnerAskedForIt)
 TEST_P(HttpRequest, InjectedLineBreaksAreRefusedBeforeAnythingIsSent)
 {
     ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    server.addConnection(answerOnce(kOkEmpty));
     THttpCli client;
     HttpRecorder rec(client);
     client.SetAgent(QStringLiteral("A\r\nX-Injected: 1"));
-    client.SetURL(server.url(QStringLiteral("/a b\x7f")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/a b\x7f"))));
     EXPECT_EQ(rec.done[0].error, httperrProtocol);
     EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("Invalid header line"));
     EXPECT_EQ(client.Path(), QStringLiteral("/a%20b%7F"));
@@ -319,9 +306,7 @@ TEST_P(HttpRequest, FailuresCarryTheirCodesAndTexts)
         ResolverOverride resolver([](const QString &, QStringList &) { return 11001; });
         THttpCli client;
         HttpRecorder rec(client);
-        client.SetURL(QStringLiteral("http://nulle-part.example/"));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, QStringLiteral("http://nulle-part.example/")));
         EXPECT_EQ(rec.done[0].error, 11001);
         EXPECT_EQ(client.StatusCode(), 404);
         EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("can't resolve hostname to IP address"));
@@ -342,9 +327,7 @@ TEST_P(HttpRequest, FailuresCarryTheirCodesAndTexts)
     {
         THttpCli client;
         HttpRecorder rec(client);
-        client.SetURL(QStringLiteral("ftp://127.0.0.1/x"));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, QStringLiteral("ftp://127.0.0.1/x")));
         EXPECT_EQ(client.StatusCode(), 501);
         EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("Protocol \"ftp\" not implemented"));
     }
@@ -356,9 +339,7 @@ TEST_P(HttpRequest, FailuresCarryTheirCodesAndTexts)
         };
         THttpCli client;
         HttpRecorder rec(client);
-        client.SetURL(QStringLiteral("http://127.0.0.1:9/"));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, QStringLiteral("http://127.0.0.1:9/")));
         EXPECT_EQ(rec.done[0].error, 10051);
         EXPECT_EQ(client.StatusCode(), 404);
         EXPECT_TRUE(client.ReasonPhrase().startsWith(QStringLiteral("can't connect: ")));
@@ -368,9 +349,7 @@ TEST_P(HttpRequest, FailuresCarryTheirCodesAndTexts)
         // never left waiting.
         THttpCli client;
         HttpRecorder rec(client);
-        client.SetURL(QStringLiteral("http://127.0.0.1:70000/"));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, QStringLiteral("http://127.0.0.1:70000/")));
         EXPECT_NE(rec.done[0].error, 0);
         EXPECT_EQ(client.StatusCode(), 404);
     }
@@ -439,8 +418,7 @@ TEST_P(HttpRequest, AbortWhileWaitingForTheHeaderThenANewRequestAtOnce)
     ScriptedServer silent;
     silent.addConnection({readRequest(), hold()});
     ScriptedServer answering;
-    answering.addConnection(
-        {readRequest(), sendBytes("HTTP/1.0 200 OK\r\n\r\nbonjour"), closeConnection()});
+    answering.addConnection(answerOnce("HTTP/1.0 200 OK\r\n\r\nbonjour"));
     THttpCli client;
     HttpRecorder rec(client);
     client.SetURL(silent.url(QStringLiteral("/")));
@@ -448,9 +426,7 @@ TEST_P(HttpRequest, AbortWhileWaitingForTheHeaderThenANewRequestAtOnce)
     ASSERT_TRUE(pumpUntil(loop(), [&] { return silent.requests().size() == 1; }));
     EXPECT_EQ(client.State(), httpWaitingHeader);
     client.Abort();
-    client.SetURL(answering.url(QStringLiteral("/")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec, 2));
+    ASSERT_TRUE(getDone(loop(), client, rec, answering.url(QStringLiteral("/")), 2));
     pumpFor(loop(), 100);
     ASSERT_EQ(rec.done.size(), 2u);
     EXPECT_EQ(rec.done[0].error, httperrAborted);
@@ -472,16 +448,16 @@ TEST_P(HttpRequest, ARequestStartedFromTheCloseHandlerRunsAsAnyOther)
         std::vector<std::uint16_t> errors;
     } cases[] = {
         {"closed by the server",
-         {readRequest(), sendBytes("HTTP/1.0 200 OK\r\n\r\npremier"), closeConnection()},
+         answerOnce("HTTP/1.0 200 OK\r\n\r\npremier"),
          Ends,
          {httperrAborted, 0}},
         {"closed by the client",
-         {readRequest(), sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 7\r\n\r\npremier"), hold()},
+         answerOnce(okWith("premier", "1.0"), true),
          Ends,
          {httperrAborted, 0}},
         {"aborted by the owner", {readRequest(), hold()}, OwnerAborts, {httperrAborted, 0}},
         {"kept, then left for another host",
-         {readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\npremier"), hold()},
+         answerOnce(okWith("premier"), true),
          OtherHostWhileKept,
          {0, 0}},
     };
@@ -490,9 +466,7 @@ TEST_P(HttpRequest, ARequestStartedFromTheCloseHandlerRunsAsAnyOther)
         ScriptedServer first;
         first.addConnection(c.first);
         ScriptedServer next;
-        next.addConnection({readRequest(),
-                            sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nsecond"),
-                            closeConnection()});
+        next.addConnection(answerOnce(okWith("second", "1.0")));
         {
             THttpCli client;
             client.SetRequestVer(QStringLiteral("1.1"));
@@ -579,9 +553,7 @@ TEST_P(HttpRequest, EachRequestEndsWithExactlyOneCompletionWhateverTheAborts)
     auto attempt = [&](const Case &c) {
         ScriptedServer server;
         if (c.answered)
-            server.addConnection({readRequest(),
-                                  sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"),
-                                  closeConnection()});
+            server.addConnection(answerOnce(okWith("ok", "1.0")));
         else
             server.addConnection({readRequest(), hold()});
         THttpCli client;
@@ -729,23 +701,17 @@ TEST_P(HttpRequest, AnAbortFromAnyEventOrStateStopsTheRequestThereWithOneComplet
         const QByteArray socksReply("\x05\x00\x00\x01\x7f\x00\x00\x01\x00\x00", 10);
         switch (route) {
         case Plain:
-            server.addConnection({readRequest(),
-                                  sendBytes("HTTP/1.0 200 OK\r\nSet-Cookie: a=1\r\n\r\ncorps"),
-                                  closeConnection()});
+            server.addConnection(answerOnce("HTTP/1.0 200 OK\r\nSet-Cookie: a=1\r\n\r\ncorps"));
             break;
         case Proxy:
         case Relocated:
             if (route == Relocated)
                 server.addConnection(
-                    {readRequest(),
-                     sendBytes("HTTP/1.0 302 Found\r\nLocation: /b\r\nContent-Length: 0\r\n\r\n"),
-                     closeConnection()});
-            server.addConnection({readRequest(), sendBytes(ok), closeConnection()});
+                    answerOnce("HTTP/1.0 302 Found\r\nLocation: /b\r\nContent-Length: 0\r\n\r\n"));
+            server.addConnection(answerOnce(ok));
             break;
         case Tunnel:
-            server.addConnection({readRequest(),
-                                  sendBytes("HTTP/1.0 200 Connection established\r\n\r\n"),
-                                  closeConnection()});
+            server.addConnection(answerOnce("HTTP/1.0 200 Connection established\r\n\r\n"));
             break;
         case Socks:
             server.addConnection({readBytes(3), sendBytes(QByteArray("\x05\x00", 2)), readBytes(16),
@@ -754,18 +720,14 @@ TEST_P(HttpRequest, AnAbortFromAnyEventOrStateStopsTheRequestThereWithOneComplet
             break;
         case BasicRetry:
             server.addConnection(
-                {readRequest(),
-                 sendBytes("HTTP/1.0 401 Refused\r\nWWW-Authenticate: Basic realm=\"x\"\r\n"
-                           "Content-Length: 0\r\n\r\n"),
-                 closeConnection()});
-            server.addConnection({readRequest(), sendBytes(ok), closeConnection()});
+                answerOnce("HTTP/1.0 401 Refused\r\nWWW-Authenticate: Basic realm=\"x\"\r\n"
+                           "Content-Length: 0\r\n\r\n"));
+            server.addConnection(answerOnce(ok));
             break;
         case NtlmFirst:
         case NtlmThird:
-            server.addConnection({readRequest(),
-                                  sendBytes("HTTP/1.0 401 Refused\r\nWWW-Authenticate: NTLM\r\n"
-                                            "Content-Length: 0\r\n\r\n"),
-                                  closeConnection()});
+            server.addConnection(answerOnce("HTTP/1.0 401 Refused\r\nWWW-Authenticate: NTLM\r\n"
+                                            "Content-Length: 0\r\n\r\n"));
             server.addConnection(
                 {readRequest(),
                  sendBytes("HTTP/1.0 401 Refused\r\nWWW-Authenticate: NTLM " + message2 +
@@ -944,19 +906,13 @@ TEST_P(HttpRequest, KeepAliveReusesTheConnectionUnlessBytesWereLeft)
 {
     {
         ScriptedServer server;
-        server.addConnection(
-            {readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"),
-             readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nworld"),
-             hold()});
+        server.addConnection({readRequest(), sendBytes(okWith("hello")), readRequest(),
+                              sendBytes(okWith("world")), hold()});
         THttpCli client;
         HttpRecorder rec(client);
         client.SetRequestVer(QStringLiteral("1.1"));
-        client.SetURL(server.url(QStringLiteral("/1")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
-        client.SetURL(server.url(QStringLiteral("/2")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/2")), 2));
         EXPECT_EQ(rec.body, QByteArray("helloworld"));
         EXPECT_EQ(server.connections(), 1);
         EXPECT_EQ(rec.lookups, 1);
@@ -964,22 +920,15 @@ TEST_P(HttpRequest, KeepAliveReusesTheConnectionUnlessBytesWereLeft)
     }
     {
         ScriptedServer server;
-        server.addConnection({readRequest(),
-                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA"),
-                              hold()});
-        server.addConnection({readRequest(),
-                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nworld"),
-                              hold()});
+        server.addConnection(
+            answerOnce("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA", true));
+        server.addConnection(answerOnce(okWith("world"), true));
         THttpCli client;
         HttpRecorder rec(client);
         client.SetRequestVer(QStringLiteral("1.1"));
-        client.SetURL(server.url(QStringLiteral("/1")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
         pumpFor(loop(), 50);
-        client.SetURL(server.url(QStringLiteral("/2")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/2")), 2));
         EXPECT_EQ(rec.body, QByteArray("helloworld"));
         EXPECT_EQ(server.connections(), 2);
         EXPECT_EQ(rec.done[1].error, 0);
@@ -991,16 +940,12 @@ TEST_P(HttpRequest, KeepAliveReusesTheConnectionUnlessBytesWereLeft)
         // taken for a live one.
         SCOPED_TRACE(chunked ? "chunked" : "by length");
         ScriptedServer server;
-        server.addConnection(
-            {readRequest(),
-             sendBytes(chunked
-                           ? QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                        "5\r\nhello\r\n0\r\n\r\nEXTRA")
-                           : QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA")),
-             hold()});
-        server.addConnection({readRequest(),
-                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nworld"),
-                              hold()});
+        server.addConnection(answerOnce(
+            chunked ? QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                 "5\r\nhello\r\n0\r\n\r\nEXTRA")
+                    : QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA"),
+            true));
+        server.addConnection(answerOnce(okWith("world"), true));
         THttpCli client;
         HttpRecorder rec(client);
         client.OnRequestDone = [&](THttpCli *sender, THttpRequest rq, std::uint16_t error) {
@@ -1011,9 +956,7 @@ TEST_P(HttpRequest, KeepAliveReusesTheConnectionUnlessBytesWereLeft)
             }
         };
         client.SetRequestVer(QStringLiteral("1.1"));
-        client.SetURL(server.url(QStringLiteral("/1")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1")), 2));
         EXPECT_EQ(rec.body, QByteArray("helloworld"));
         EXPECT_EQ(server.connections(), 2);
         EXPECT_EQ(rec.done[1].error, 0);
@@ -1028,7 +971,7 @@ TEST_P(HttpRequest, StrayBytesOnAnIdleKeptAliveConnectionAreNeverTakenForTheNext
         QByteArray reply;
         QByteArray body;
     } answers[] = {
-        {"length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello"},
+        {"length", okWith("hello"), "hello"},
         {"204", "HTTP/1.1 204 No Content\r\n\r\n", ""},
         {"304", "HTTP/1.1 304 Not Modified\r\n\r\n", ""},
     };
@@ -1039,19 +982,14 @@ TEST_P(HttpRequest, StrayBytesOnAnIdleKeptAliveConnectionAreNeverTakenForTheNext
         ScriptedServer server;
         server.addConnection({readRequest(), sendBytes(answer.reply), pause(delay),
                               sendBytes(stray), confirmDelivery(), readRequest(),
-                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nreused"),
-                              hold()});
-        server.addConnection({readRequest(),
-                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh"),
-                              hold()});
+                              sendBytes(okWith("reused")), hold()});
+        server.addConnection(answerOnce(okWith("fresh"), true));
         THttpCli client;
         HttpRecorder rec(client);
         int pushed = 0;
         client.OnDataPush = [&](THttpCli *, std::uint16_t) { ++pushed; };
         client.SetRequestVer(QStringLiteral("1.1"));
-        client.SetURL(server.url(QStringLiteral("/1")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
         EXPECT_EQ(rec.done[0].error, 0);
         if (readWhileIdle) {
             // The client reads them while idle: line by line, or with the end
@@ -1069,9 +1007,7 @@ TEST_P(HttpRequest, StrayBytesOnAnIdleKeptAliveConnectionAreNeverTakenForTheNext
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             ASSERT_EQ(server.deliveries(), 1);
         }
-        client.SetURL(server.url(QStringLiteral("/2")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/2")), 2));
         EXPECT_EQ(rec.done[1].error, 0);
         EXPECT_EQ(rec.done[1].status, 200);
         EXPECT_EQ(rec.body, answer.body + "fresh");
@@ -1092,8 +1028,7 @@ TEST_P(HttpRequest, AFollowUpAnsweredWithoutAStatusLineIsAnErrorAndClosesTheConn
     // request there is no status line. Read as an answer it would end with
     // status 0 and no error, as if it had succeeded.
     const QByteArray answers[] = {"HTTP/1.1 204 No Content\r\n\r\n",
-                                  "HTTP/1.1 304 Not Modified\r\n\r\n",
-                                  "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"};
+                                  "HTTP/1.1 304 Not Modified\r\n\r\n", okWith("hello")};
     const QByteArray strays[] = {"JUNK\r\n\r\n", "\r\n",
                                  "\r\nHTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n",
                                  "Bonjour\r\nContent-Length: 0\r\n\r\n"};
@@ -1104,26 +1039,18 @@ TEST_P(HttpRequest, AFollowUpAnsweredWithoutAStatusLineIsAnErrorAndClosesTheConn
             ScriptedServer server;
             server.addConnection(
                 {readRequest(), sendBytes(answer), readRequest(), sendBytes(stray), hold()});
-            server.addConnection({readRequest(),
-                                  sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh"),
-                                  hold()});
+            server.addConnection(answerOnce(okWith("fresh"), true));
             THttpCli client;
             HttpRecorder rec(client);
             client.SetRequestVer(QStringLiteral("1.1"));
-            client.SetURL(server.url(QStringLiteral("/1")));
-            client.GetASync();
-            ASSERT_TRUE(waitDone(loop(), rec));
+            ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
             EXPECT_EQ(rec.done[0].error, 0);
-            client.SetURL(server.url(QStringLiteral("/2")));
-            client.GetASync();
-            ASSERT_TRUE(waitDone(loop(), rec, 2));
+            ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/2")), 2));
             EXPECT_EQ(rec.done[1].error, httperrProtocol);
             EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("Invalid status line"));
             EXPECT_EQ(client.CtrlSocket().State(), wsClosed);
             // The next request does not meet the rest of those bytes.
-            client.SetURL(server.url(QStringLiteral("/3")));
-            client.GetASync();
-            ASSERT_TRUE(waitDone(loop(), rec, 3));
+            ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/3")), 3));
             EXPECT_EQ(rec.done[2].error, 0);
             EXPECT_EQ(rec.done[2].status, 200);
             EXPECT_EQ(server.connections(), 2);
@@ -1136,8 +1063,8 @@ TEST_P(HttpRequest, AConnectionTheServerClosedWhileIdleIsNotTakenForALiveOne)
 {
     // The server ends the kept-alive connection (or resets it) after its
     // answer; its close is still unread when the next request starts.
-    const QByteArray hello = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
-    const QByteArray fresh = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh";
+    const QByteArray hello = okWith("hello");
+    const QByteArray fresh = okWith("fresh");
     for (const bool reset : {false, true})
         for (const THttpRequest rq : {httpGET, httpHEAD, httpPOST}) {
             SCOPED_TRACE(testing::Message() << (reset ? "reset" : "closed") << ", request " << rq);
@@ -1145,17 +1072,13 @@ TEST_P(HttpRequest, AConnectionTheServerClosedWhileIdleIsNotTakenForALiveOne)
             server.addConnection({readRequest(), sendBytes(hello), awaitRelease(),
                                   reset ? resetConnection() : closeConnection()});
             server.addConnection(
-                {readRequest(),
-                 sendBytes(rq == httpHEAD ? QByteArray("HTTP/1.1 200 OK\r\n\r\n") : fresh),
-                 hold()});
+                answerOnce(rq == httpHEAD ? QByteArray("HTTP/1.1 200 OK\r\n\r\n") : fresh, true));
             QByteArray data = pattern(40, 5);
             TMemoryStream stream(data);
             THttpCli client;
             HttpRecorder rec(client);
             client.SetRequestVer(QStringLiteral("1.1"));
-            client.SetURL(server.url(QStringLiteral("/1")));
-            client.GetASync();
-            ASSERT_TRUE(waitDone(loop(), rec));
+            ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
             ASSERT_EQ(rec.done[0].error, 0);
             // Until the close has reached the client's socket, unread.
             server.release();
@@ -1182,8 +1105,8 @@ TEST_P(HttpRequest, ARequestTheServerDroppedWithoutAWordIsSentOnceMoreWhenThatIs
     // the connection ended before a byte of answer came: a server's idle
     // time-out met the request. GET and HEAD go again on a new connection,
     // once; a POST that may have reached the server does not.
-    const QByteArray hello = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
-    const QByteArray fresh = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh";
+    const QByteArray hello = okWith("hello");
+    const QByteArray fresh = okWith("fresh");
     struct Case {
         const char *what;
         THttpRequest rq;
@@ -1207,17 +1130,13 @@ TEST_P(HttpRequest, ARequestTheServerDroppedWithoutAWordIsSentOnceMoreWhenThatIs
             server.addConnection({readRequest(), closeConnection()});
         else
             server.addConnection(
-                {readRequest(),
-                 sendBytes(c.rq == httpHEAD ? QByteArray("HTTP/1.1 200 OK\r\n\r\n") : fresh),
-                 hold()});
+                answerOnce(c.rq == httpHEAD ? QByteArray("HTTP/1.1 200 OK\r\n\r\n") : fresh, true));
         QByteArray data = pattern(40, 6);
         TMemoryStream stream(data);
         THttpCli client;
         HttpRecorder rec(client);
         client.SetRequestVer(QStringLiteral("1.1"));
-        client.SetURL(server.url(QStringLiteral("/1")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
         client.SetURL(server.url(QStringLiteral("/2")));
         client.SetSendStream(&stream);
         client.DoRequestAsync(c.rq);
@@ -1244,10 +1163,8 @@ TEST_P(HttpRequest, APostWhoseConnectionFailedBeforeAByteLeftIsSentOnANewConnect
     // The first write of the request fails (the server had reset the
     // connection): not a byte left, so even a POST is safe to send again.
     ScriptedServer server;
-    server.addConnection(
-        {readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"), hold()});
-    server.addConnection(
-        {readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh"), hold()});
+    server.addConnection(answerOnce(okWith("hello"), true));
+    server.addConnection(answerOnce(okWith("fresh"), true));
     auto failNext = std::make_shared<std::atomic<bool>>(false);
     ApiOverride api;
     api.api().send = [next = api.guarded().send, failNext](int fd, const void *b, size_t n,
@@ -1263,9 +1180,7 @@ TEST_P(HttpRequest, APostWhoseConnectionFailedBeforeAByteLeftIsSentOnANewConnect
     THttpCli client;
     HttpRecorder rec(client);
     client.SetRequestVer(QStringLiteral("1.1"));
-    client.SetURL(server.url(QStringLiteral("/1")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
     client.SetURL(server.url(QStringLiteral("/2")));
     client.SetSendStream(&stream);
     *failNext = true;
@@ -1286,10 +1201,8 @@ TEST_P(HttpRequest, APostWhoseConnectionFailedBeforeAByteLeftIsSentOnANewConnect
 TEST_P(HttpRequest, SynchronousRequestRaisesForErrorsButNotForAuthentication)
 {
     ScriptedServer server;
-    server.addConnection(
-        {readRequest(), sendBytes("HTTP/1.0 404 Not Found\r\n\r\n"), closeConnection()});
-    server.addConnection(
-        {readRequest(), sendBytes("HTTP/1.0 401 Unauthorized\r\n\r\n"), closeConnection()});
+    server.addConnection(answerOnce("HTTP/1.0 404 Not Found\r\n\r\n"));
+    server.addConnection(answerOnce("HTTP/1.0 401 Unauthorized\r\n\r\n"));
     THttpCli client;
     client.SetURL(server.url(QStringLiteral("/absent")));
     try {
@@ -1309,9 +1222,7 @@ TEST_P(HttpRequest, SynchronousRequestPumpsItsWayAndStopsWhenTheProgramQuits)
     {
         // The socket's own pump, when the client says it is threaded.
         ScriptedServer server;
-        server.addConnection({readRequest(),
-                              sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"),
-                              closeConnection()});
+        server.addConnection(answerOnce(okWith("ok", "1.0")));
         THttpCli client;
         HttpRecorder rec(client);
         client.SetMultiThreaded(true);
@@ -1350,9 +1261,7 @@ TEST_P(HttpRequest, SynchronousRequestPumpsItsWayAndStopsWhenTheProgramQuits)
 TEST_P(HttpRequest, TracesGoToTheLoggerWhenAsked)
 {
     ScriptedServer server;
-    server.addConnection({readRequest(),
-                          sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"),
-                          closeConnection()});
+    server.addConnection(answerOnce(okWith("ok", "1.0")));
     TNetLogger logger;
     QStringList messages;
     logger.SetLogOptions({loDestEvent, loProtSpecInfo});
@@ -1360,9 +1269,7 @@ TEST_P(HttpRequest, TracesGoToTheLoggerWhenAsked)
     THttpCli client;
     HttpRecorder rec(client);
     client.SetNetLogger(&logger);
-    client.SetURL(server.url(QStringLiteral("/t")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/t"))));
     const QString port = QString::number(server.port());
     for (const QString &expected :
          {QStringLiteral("Login 127.0.0.1"), QStringLiteral("State = httpDnsLookup"),
@@ -1382,8 +1289,7 @@ TEST_P(HttpRequest, TracesGoToTheLoggerWhenAsked)
 TEST_P(HttpRequest, HttpsThroughAProxyAsksForATunnelAndPushesTheAnswer)
 {
     ScriptedServer proxy;
-    proxy.addConnection(
-        {readRequest(), sendBytes("HTTP/1.0 200 Connection established\r\n\r\n"), hold()});
+    proxy.addConnection(answerOnce("HTTP/1.0 200 Connection established\r\n\r\n", true));
     THttpCli client;
     HttpRecorder rec(client);
     QStringList pushed;
@@ -1431,18 +1337,12 @@ TEST_P(HttpRequest, RelocationsThroughAProxyStayWithTheProxy)
         });
         ScriptedServer proxy;
         proxy.addConnection(
-            {readRequest(),
-             sendBytes(QByteArray("HTTP/1.0 302 Found\r\nLocation: ") + c.location + "\r\n\r\n"),
-             closeConnection()});
-        proxy.addConnection({readRequest(),
-                             sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nfin"),
-                             closeConnection()});
+            answerOnce(QByteArray("HTTP/1.0 302 Found\r\nLocation: ") + c.location + "\r\n\r\n"));
+        proxy.addConnection(answerOnce(okWith("fin", "1.0")));
         THttpCli client;
         HttpRecorder rec(client);
         client.SetProxy(QStringLiteral("127.0.0.1:") + QString::number(proxy.port()));
-        client.SetURL(QStringLiteral("http://site.example/a/b"));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, QStringLiteral("http://site.example/a/b")));
         EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
         ASSERT_EQ(proxy.requests().size(), 2);
         EXPECT_TRUE(proxy.requests()[0].startsWith("GET http://site.example/a/b HTTP/1.0\r\n"));
@@ -1525,9 +1425,7 @@ TEST_P(HttpRequest, PropertiesStartWithTheirDefaults)
 TEST_P(HttpRequest, EventsComeInTheirOrder)
 {
     ScriptedServer server;
-    server.addConnection({readRequest(),
-                          sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"),
-                          closeConnection()});
+    server.addConnection(answerOnce(okWith("ok", "1.0")));
     TMemoryStream body(QByteArray("xyz"));
     THttpCli client;
     QStringList events;
