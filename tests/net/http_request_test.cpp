@@ -25,7 +25,7 @@ using namespace nettest;
 namespace
 {
 
-const QByteArray kOkEmpty = "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n";
+const QByteArray kOkEmpty = okWith("", "1.0");
 
 // The main window's update client, as it is set up there.
 void likeUpdateClient(THttpCli &client)
@@ -41,8 +41,7 @@ class HttpRequest : public BackendTest
 
 TEST_P(HttpRequest, UpdateCheckHeadIsExactlyThisOnTheWire)
 {
-    ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    ScriptedServer server{answerOnce(kOkEmpty)};
     THttpCli client;
     likeUpdateClient(client);
     HttpRecorder rec(client);
@@ -66,9 +65,7 @@ TEST_P(HttpRequest, UpdateCheckHeadIsExactlyThisOnTheWire)
 
 TEST_P(HttpRequest, TargetPortQueryAndDocumentNames)
 {
-    ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    ScriptedServer server{answerOnce(kOkEmpty), answerOnce(kOkEmpty)};
     THttpCli client;
     HttpRecorder rec(client);
     client.SetURL(server.url(QStringLiteral("/a/b.html?x=1")));
@@ -95,15 +92,13 @@ TEST_P(HttpRequest, ThroughAProxyTheTargetIsTheAbsoluteUrlWithoutUserInformation
         asked << host;
         return 11001;
     });
-    ScriptedServer proxy;
-    proxy.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    ScriptedServer proxy{answerOnce(kOkEmpty)};
     THttpCli client;
     HttpRecorder rec(client);
     client.SetProxy(QStringLiteral("127.0.0.1"));
     client.SetProxyPort(QString::number(proxy.port()));
-    client.SetURL(QStringLiteral("http://jean:secret@update.example/arbitrage/index.html"));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec,
+                        QStringLiteral("http://jean:secret@update.example/arbitrage/index.html")));
     EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
     ASSERT_EQ(proxy.requests().size(), 1);
     const QByteArray request = proxy.requests()[0];
@@ -135,16 +130,12 @@ TEST_P(HttpRequest, AcceptEncodingGoesWithGetNeverWithHead)
 {
     TContCodingsList::instance().RegisterContentCoding(std::make_shared<TestCodingClass>(), 0.5f);
     {
-        ScriptedServer server;
-        server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
-        server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+        ScriptedServer server{answerOnce(kOkEmpty), answerOnce(kOkEmpty)};
         THttpCli client;
         HttpRecorder rec(client);
         client.SetOptions({httpoEnableContentCoding});
         EXPECT_TRUE(client.Options().has(httpoEnableContentCoding));
-        client.SetURL(server.url(QStringLiteral("/x")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/x"))));
         client.HeadAsync();
         ASSERT_TRUE(waitDone(loop(), rec, 2));
         QList<QByteArray> requests = server.requests();
@@ -157,8 +148,7 @@ TEST_P(HttpRequest, AcceptEncodingGoesWithGetNeverWithHead)
 
 TEST_P(HttpRequest, PostSendsWhatIsLeftOfTheStream)
 {
-    ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    ScriptedServer server{answerOnce(kOkEmpty)};
     QByteArray data = pattern(100, 3);
     TMemoryStream stream(data);
     stream.Seek(10);
@@ -181,8 +171,7 @@ TEST_P(HttpRequest, PostSendsWhatIsLeftOfTheStream)
 
 TEST_P(HttpRequest, TenMebibytePostArrivesIntact)
 {
-    ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    ScriptedServer server{answerOnce(kOkEmpty)};
     QByteArray data = pattern(10 * 1024 * 1024, 9);
     TMemoryStream stream(data);
     THttpCli client;
@@ -219,14 +208,11 @@ TEST_P(HttpRequest, IfModifiedSinceIsTheStoredValueLabelledGmt)
          "If-Modified-Since: Thu, 29 Feb 2024 23:59:59 GMT"},
     };
     for (const Case &c : cases) {
-        ScriptedServer server;
-        server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+        ScriptedServer server{answerOnce(kOkEmpty)};
         THttpCli client;
         HttpRecorder rec(client);
         client.SetModifiedSince(c.value);
-        client.SetURL(server.url(QStringLiteral("/")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/"))));
         ASSERT_EQ(server.requests().size(), 1);
         EXPECT_TRUE(server.requests()[0].contains(QByteArray("\r\n") + c.line + "\r\n"))
             << c.line << "\n"
@@ -236,8 +222,7 @@ TEST_P(HttpRequest, IfModifiedSinceIsTheStoredValueLabelledGmt)
 
 TEST_P(HttpRequest, HeaderLinesAsTheOwnerLeavesThem)
 {
-    ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    ScriptedServer server{answerOnce(kOkEmpty)};
     THttpCli client;
     HttpRecorder rec(client);
     client.SetAccept(QString());
@@ -252,9 +237,7 @@ TEST_P(HttpRequest, HeaderLinesAsTheOwnerLeavesThem)
         if (line.startsWith(QLatin1String("Pragma")))
             line.clear();
     };
-    client.SetURL(server.url(QStringLiteral("/p")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/p"))));
     ASSERT_EQ(server.requests().size(), 1);
     // The emptied line still ends with CR LF, so the header ends there.
     EXPECT_EQ(server.requests()[0], QByteArray("GET /p HTTP/1.0\r\n"
@@ -266,21 +249,16 @@ TEST_P(HttpRequest, HeaderLinesAsTheOwnerLeavesThem)
 
 TEST_P(HttpRequest, RangeOnlyOnceAndOnlyWhenTheOwnerAskedForIt)
 {
-    ScriptedServer server;
-    server.addConnection({readRequest(),
-                          sendBytes("HTTP/1.1 206 Partial\r\nContent-Range: bytes 100-199/1000\r\n"
-                                    "Accept-Ranges: bytes\r\nContent-Length: 3\r\n\r\nabc"),
-                          readRequest(),
-                          sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nde"),
-                          closeConnection()});
+    ScriptedServer server{{readRequest(),
+                           sendBytes("HTTP/1.1 206 Partial\r\nContent-Range: bytes 100-199/1000\r\n"
+                                     "Accept-Ranges: bytes\r\nContent-Length: 3\r\n\r\nabc"),
+                           readRequest(), sendBytes(okWith("de")), closeConnection()}};
     THttpCli client;
     HttpRecorder rec(client);
     client.SetRequestVer(QStringLiteral("1.1"));
     client.SetContentRangeBegin(QStringLiteral("100"));
     client.SetContentRangeEnd(QStringLiteral("199"));
-    client.SetURL(server.url(QStringLiteral("/r")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/r"))));
     EXPECT_EQ(client.ContentRangeBegin(), QStringLiteral("100"));
     EXPECT_EQ(client.ContentRangeEnd(), QStringLiteral("199"));
     EXPECT_EQ(client.AcceptRanges(), QStringLiteral("bytes"));
@@ -295,14 +273,11 @@ TEST_P(HttpRequest, RangeOnlyOnceAndOnlyWhenTheOwnerAskedForIt)
 
 TEST_P(HttpRequest, InjectedLineBreaksAreRefusedBeforeAnythingIsSent)
 {
-    ScriptedServer server;
-    server.addConnection({readRequest(), sendBytes(kOkEmpty), closeConnection()});
+    ScriptedServer server{answerOnce(kOkEmpty)};
     THttpCli client;
     HttpRecorder rec(client);
     client.SetAgent(QStringLiteral("A\r\nX-Injected: 1"));
-    client.SetURL(server.url(QStringLiteral("/a b\x7f")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/a b\x7f"))));
     EXPECT_EQ(rec.done[0].error, httperrProtocol);
     EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("Invalid header line"));
     EXPECT_EQ(client.Path(), QStringLiteral("/a%20b%7F"));
@@ -319,9 +294,7 @@ TEST_P(HttpRequest, FailuresCarryTheirCodesAndTexts)
         ResolverOverride resolver([](const QString &, QStringList &) { return 11001; });
         THttpCli client;
         HttpRecorder rec(client);
-        client.SetURL(QStringLiteral("http://nulle-part.example/"));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, QStringLiteral("http://nulle-part.example/")));
         EXPECT_EQ(rec.done[0].error, 11001);
         EXPECT_EQ(client.StatusCode(), 404);
         EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("can't resolve hostname to IP address"));
@@ -342,9 +315,7 @@ TEST_P(HttpRequest, FailuresCarryTheirCodesAndTexts)
     {
         THttpCli client;
         HttpRecorder rec(client);
-        client.SetURL(QStringLiteral("ftp://127.0.0.1/x"));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, QStringLiteral("ftp://127.0.0.1/x")));
         EXPECT_EQ(client.StatusCode(), 501);
         EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("Protocol \"ftp\" not implemented"));
     }
@@ -356,9 +327,7 @@ TEST_P(HttpRequest, FailuresCarryTheirCodesAndTexts)
         };
         THttpCli client;
         HttpRecorder rec(client);
-        client.SetURL(QStringLiteral("http://127.0.0.1:9/"));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, QStringLiteral("http://127.0.0.1:9/")));
         EXPECT_EQ(rec.done[0].error, 10051);
         EXPECT_EQ(client.StatusCode(), 404);
         EXPECT_TRUE(client.ReasonPhrase().startsWith(QStringLiteral("can't connect: ")));
@@ -368,16 +337,13 @@ TEST_P(HttpRequest, FailuresCarryTheirCodesAndTexts)
         // never left waiting.
         THttpCli client;
         HttpRecorder rec(client);
-        client.SetURL(QStringLiteral("http://127.0.0.1:70000/"));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, QStringLiteral("http://127.0.0.1:70000/")));
         EXPECT_NE(rec.done[0].error, 0);
         EXPECT_EQ(client.StatusCode(), 404);
     }
     for (const THttpRequest rq : {httpGET, httpHEAD}) {
         // The peer takes the request and closes without a word.
-        ScriptedServer server;
-        server.addConnection({readRequest(), closeConnection()});
+        ScriptedServer server{{readRequest(), closeConnection()}};
         THttpCli client;
         HttpRecorder rec(client);
         client.SetURL(server.url(QStringLiteral("/")));
@@ -427,8 +393,7 @@ TEST_P(HttpRequest, AbortDuringABlockedLookupCompletesOnce)
     // The late answer of the look-up must find the request gone.
     ASSERT_TRUE(pumpUntil(loop(), [&] { return finished->load(); }));
     pumpFor(loop(), 100);
-    ASSERT_EQ(rec.done.size(), 1u);
-    EXPECT_EQ(rec.done[0].error, httperrAborted);
+    ASSERT_EQ(rec.errors(), Errors{httperrAborted});
     EXPECT_EQ(client.StatusCode(), 404);
     EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("Connection aborted on request"));
     EXPECT_EQ(client.State(), httpReady);
@@ -436,11 +401,8 @@ TEST_P(HttpRequest, AbortDuringABlockedLookupCompletesOnce)
 
 TEST_P(HttpRequest, AbortWhileWaitingForTheHeaderThenANewRequestAtOnce)
 {
-    ScriptedServer silent;
-    silent.addConnection({readRequest(), hold()});
-    ScriptedServer answering;
-    answering.addConnection(
-        {readRequest(), sendBytes("HTTP/1.0 200 OK\r\n\r\nbonjour"), closeConnection()});
+    ScriptedServer silent{{readRequest(), hold()}};
+    ScriptedServer answering{answerOnce("HTTP/1.0 200 OK\r\n\r\nbonjour")};
     THttpCli client;
     HttpRecorder rec(client);
     client.SetURL(silent.url(QStringLiteral("/")));
@@ -448,13 +410,9 @@ TEST_P(HttpRequest, AbortWhileWaitingForTheHeaderThenANewRequestAtOnce)
     ASSERT_TRUE(pumpUntil(loop(), [&] { return silent.requests().size() == 1; }));
     EXPECT_EQ(client.State(), httpWaitingHeader);
     client.Abort();
-    client.SetURL(answering.url(QStringLiteral("/")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec, 2));
+    ASSERT_TRUE(getDone(loop(), client, rec, answering.url(QStringLiteral("/")), 2));
     pumpFor(loop(), 100);
-    ASSERT_EQ(rec.done.size(), 2u);
-    EXPECT_EQ(rec.done[0].error, httperrAborted);
-    EXPECT_EQ(rec.done[1].error, 0);
+    ASSERT_EQ(rec.errors(), (Errors{httperrAborted, 0}));
     EXPECT_EQ(client.StatusCode(), 200);
     EXPECT_EQ(rec.body, QByteArray("bonjour"));
 }
@@ -472,27 +430,23 @@ TEST_P(HttpRequest, ARequestStartedFromTheCloseHandlerRunsAsAnyOther)
         std::vector<std::uint16_t> errors;
     } cases[] = {
         {"closed by the server",
-         {readRequest(), sendBytes("HTTP/1.0 200 OK\r\n\r\npremier"), closeConnection()},
+         answerOnce("HTTP/1.0 200 OK\r\n\r\npremier"),
          Ends,
          {httperrAborted, 0}},
         {"closed by the client",
-         {readRequest(), sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 7\r\n\r\npremier"), hold()},
+         answerOnce(okWith("premier", "1.0"), true),
          Ends,
          {httperrAborted, 0}},
         {"aborted by the owner", {readRequest(), hold()}, OwnerAborts, {httperrAborted, 0}},
         {"kept, then left for another host",
-         {readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\npremier"), hold()},
+         answerOnce(okWith("premier"), true),
          OtherHostWhileKept,
          {0, 0}},
     };
     auto attempt = [&](const Case &c) {
         OpenDescriptors descriptors;
-        ScriptedServer first;
-        first.addConnection(c.first);
-        ScriptedServer next;
-        next.addConnection({readRequest(),
-                            sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nsecond"),
-                            closeConnection()});
+        ScriptedServer first{c.first};
+        ScriptedServer next{answerOnce(okWith("second", "1.0"))};
         {
             THttpCli client;
             client.SetRequestVer(QStringLiteral("1.1"));
@@ -517,10 +471,7 @@ TEST_P(HttpRequest, ARequestStartedFromTheCloseHandlerRunsAsAnyOther)
             }
             ASSERT_TRUE(waitDone(loop(), rec, c.errors.size(), 5000));
             pumpFor(loop(), 100);
-            std::vector<std::uint16_t> errors;
-            for (const HttpRecorder::Done &d : rec.done)
-                errors.push_back(d.error);
-            EXPECT_EQ(errors, c.errors);
+            EXPECT_EQ(rec.errors(), c.errors);
             EXPECT_EQ(rec.done.back().status, 200);
             EXPECT_TRUE(rec.body.endsWith("second"));
             EXPECT_EQ(next.requests().size(), 1);
@@ -546,8 +497,7 @@ TEST_P(HttpRequest, AbortWhenIdleReportsBeforeReturning)
     THttpCli client;
     HttpRecorder rec(client);
     client.Abort();
-    ASSERT_EQ(rec.done.size(), 1u);
-    EXPECT_EQ(rec.done[0].error, 0);
+    ASSERT_EQ(rec.errors(), Errors{0});
     EXPECT_EQ(client.StatusCode(), 200);
     EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("OK"));
     pumpFor(loop(), 50);
@@ -579,9 +529,7 @@ TEST_P(HttpRequest, EachRequestEndsWithExactlyOneCompletionWhateverTheAborts)
     auto attempt = [&](const Case &c) {
         ScriptedServer server;
         if (c.answered)
-            server.addConnection({readRequest(),
-                                  sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"),
-                                  closeConnection()});
+            server.addConnection(answerOnce(okWith("ok", "1.0")));
         else
             server.addConnection({readRequest(), hold()});
         THttpCli client;
@@ -626,8 +574,9 @@ TEST_P(HttpRequest, EachRequestEndsWithExactlyOneCompletionWhateverTheAborts)
 // state's name. seen() runs after the entry is logged.
 void hookEveryEvent(THttpCli &client, const std::function<void(THttpCli *, const QString &)> &seen)
 {
+    // Whatever else an event passes, its sender comes first.
     auto notify = [seen](const char *name) {
-        return [seen, name](THttpCli *sender) { seen(sender, QLatin1String(name)); };
+        return [seen, name](THttpCli *sender, auto &&...) { seen(sender, QLatin1String(name)); };
     };
     client.OnStateChange = [seen](THttpCli *sender) {
         seen(sender, HttpStateName(sender->State()));
@@ -636,32 +585,20 @@ void hookEveryEvent(THttpCli &client, const std::function<void(THttpCli *, const
     client.OnSessionClosed = notify("OnSessionClosed");
     client.OnRequestHeaderBegin = notify("OnRequestHeaderBegin");
     client.OnRequestHeaderEnd = notify("OnRequestHeaderEnd");
-    client.OnBeforeHeaderSend = [seen](THttpCli *sender, const QString &, QStringList &) {
-        seen(sender, QStringLiteral("OnBeforeHeaderSend"));
-    };
-    client.OnCommand = [seen](THttpCli *sender, QString &) {
-        seen(sender, QStringLiteral("OnCommand"));
-    };
+    client.OnBeforeHeaderSend = notify("OnBeforeHeaderSend");
+    client.OnCommand = notify("OnCommand");
     client.OnSendBegin = notify("OnSendBegin");
     client.OnSendEnd = notify("OnSendEnd");
-    client.OnSendData = [seen](THttpCli *sender, const char *, int) {
-        seen(sender, QStringLiteral("OnSendData"));
-    };
+    client.OnSendData = notify("OnSendData");
     client.OnHeaderBegin = notify("OnHeaderBegin");
     client.OnHeaderEnd = notify("OnHeaderEnd");
     client.OnHeaderData = notify("OnHeaderData");
-    client.OnCookie = [seen](THttpCli *sender, const QString &, bool &) {
-        seen(sender, QStringLiteral("OnCookie"));
-    };
+    client.OnCookie = notify("OnCookie");
     client.OnDocBegin = notify("OnDocBegin");
     client.OnDocEnd = notify("OnDocEnd");
-    client.OnDocData = [seen](THttpCli *sender, const char *, int) {
-        seen(sender, QStringLiteral("OnDocData"));
-    };
+    client.OnDocData = notify("OnDocData");
     client.OnLocationChange = notify("OnLocationChange");
-    client.OnDataPush = [seen](THttpCli *sender, std::uint16_t) {
-        seen(sender, QStringLiteral("OnDataPush"));
-    };
+    client.OnDataPush = notify("OnDataPush");
     client.OnDataPush2 = notify("OnDataPush2");
     THttpCli *self = &client;
     client.OnSocksConnected = [seen, self](TCustomWSocket *, std::uint16_t) {
@@ -729,23 +666,17 @@ TEST_P(HttpRequest, AnAbortFromAnyEventOrStateStopsTheRequestThereWithOneComplet
         const QByteArray socksReply("\x05\x00\x00\x01\x7f\x00\x00\x01\x00\x00", 10);
         switch (route) {
         case Plain:
-            server.addConnection({readRequest(),
-                                  sendBytes("HTTP/1.0 200 OK\r\nSet-Cookie: a=1\r\n\r\ncorps"),
-                                  closeConnection()});
+            server.addConnection(answerOnce("HTTP/1.0 200 OK\r\nSet-Cookie: a=1\r\n\r\ncorps"));
             break;
         case Proxy:
         case Relocated:
             if (route == Relocated)
                 server.addConnection(
-                    {readRequest(),
-                     sendBytes("HTTP/1.0 302 Found\r\nLocation: /b\r\nContent-Length: 0\r\n\r\n"),
-                     closeConnection()});
-            server.addConnection({readRequest(), sendBytes(ok), closeConnection()});
+                    answerOnce("HTTP/1.0 302 Found\r\nLocation: /b\r\nContent-Length: 0\r\n\r\n"));
+            server.addConnection(answerOnce(ok));
             break;
         case Tunnel:
-            server.addConnection({readRequest(),
-                                  sendBytes("HTTP/1.0 200 Connection established\r\n\r\n"),
-                                  closeConnection()});
+            server.addConnection(answerOnce("HTTP/1.0 200 Connection established\r\n\r\n"));
             break;
         case Socks:
             server.addConnection({readBytes(3), sendBytes(QByteArray("\x05\x00", 2)), readBytes(16),
@@ -754,18 +685,14 @@ TEST_P(HttpRequest, AnAbortFromAnyEventOrStateStopsTheRequestThereWithOneComplet
             break;
         case BasicRetry:
             server.addConnection(
-                {readRequest(),
-                 sendBytes("HTTP/1.0 401 Refused\r\nWWW-Authenticate: Basic realm=\"x\"\r\n"
-                           "Content-Length: 0\r\n\r\n"),
-                 closeConnection()});
-            server.addConnection({readRequest(), sendBytes(ok), closeConnection()});
+                answerOnce("HTTP/1.0 401 Refused\r\nWWW-Authenticate: Basic realm=\"x\"\r\n"
+                           "Content-Length: 0\r\n\r\n"));
+            server.addConnection(answerOnce(ok));
             break;
         case NtlmFirst:
         case NtlmThird:
-            server.addConnection({readRequest(),
-                                  sendBytes("HTTP/1.0 401 Refused\r\nWWW-Authenticate: NTLM\r\n"
-                                            "Content-Length: 0\r\n\r\n"),
-                                  closeConnection()});
+            server.addConnection(answerOnce("HTTP/1.0 401 Refused\r\nWWW-Authenticate: NTLM\r\n"
+                                            "Content-Length: 0\r\n\r\n"));
             server.addConnection(
                 {readRequest(),
                  sendBytes("HTTP/1.0 401 Refused\r\nWWW-Authenticate: NTLM " + message2 +
@@ -912,27 +839,20 @@ TEST_P(HttpRequest, AnAbortFromAnyEventOrStateStopsTheRequestThereWithOneComplet
 
 TEST_P(HttpRequest, BusyAndVersionErrors)
 {
-    ScriptedServer server;
-    server.addConnection({readRequest(), hold()});
+    ScriptedServer server{{readRequest(), hold()}};
     THttpCli client;
     likeUpdateClient(client);
     HttpRecorder rec(client);
     client.SetURL(server.url(QStringLiteral("/")));
     client.HeadAsync();
-    try {
-        client.HeadAsync();
-        ADD_FAILURE() << "a second request was accepted";
-    } catch (const EHttpException &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("HTTP component HttpCli1 is busy"));
-        EXPECT_EQ(e.ErrorCode(), 1);
-    }
-    try {
-        client.SetRequestVer(QStringLiteral("2.0"));
-        ADD_FAILURE() << "version 2.0 was accepted";
-    } catch (const EHttpException &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Insupported HTTP version"));
-        EXPECT_EQ(e.ErrorCode(), 5);
-    }
+    int code = 0;
+    EXPECT_EQ(thrownMessage<EHttpException>([&] { client.HeadAsync(); }, &code),
+              QStringLiteral("HTTP component HttpCli1 is busy"));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(
+        thrownMessage<EHttpException>([&] { client.SetRequestVer(QStringLiteral("2.0")); }, &code),
+        QStringLiteral("Insupported HTTP version"));
+    EXPECT_EQ(code, 5);
     EXPECT_EQ(client.RequestVer(), QStringLiteral("1.0"));
     THttpCli other;
     EXPECT_THROW(other.PostASync(), EHttpException);
@@ -943,43 +863,28 @@ TEST_P(HttpRequest, BusyAndVersionErrors)
 TEST_P(HttpRequest, KeepAliveReusesTheConnectionUnlessBytesWereLeft)
 {
     {
-        ScriptedServer server;
-        server.addConnection(
-            {readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"),
-             readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nworld"),
-             hold()});
+        ScriptedServer server{{readRequest(), sendBytes(okWith("hello")), readRequest(),
+                               sendBytes(okWith("world")), hold()}};
         THttpCli client;
         HttpRecorder rec(client);
         client.SetRequestVer(QStringLiteral("1.1"));
-        client.SetURL(server.url(QStringLiteral("/1")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
-        client.SetURL(server.url(QStringLiteral("/2")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/2")), 2));
         EXPECT_EQ(rec.body, QByteArray("helloworld"));
         EXPECT_EQ(server.connections(), 1);
         EXPECT_EQ(rec.lookups, 1);
         EXPECT_EQ(server.requests().size(), 2);
     }
     {
-        ScriptedServer server;
-        server.addConnection({readRequest(),
-                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA"),
-                              hold()});
-        server.addConnection({readRequest(),
-                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nworld"),
-                              hold()});
+        ScriptedServer server{
+            answerOnce("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA", true),
+            answerOnce(okWith("world"), true)};
         THttpCli client;
         HttpRecorder rec(client);
         client.SetRequestVer(QStringLiteral("1.1"));
-        client.SetURL(server.url(QStringLiteral("/1")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
         pumpFor(loop(), 50);
-        client.SetURL(server.url(QStringLiteral("/2")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/2")), 2));
         EXPECT_EQ(rec.body, QByteArray("helloworld"));
         EXPECT_EQ(server.connections(), 2);
         EXPECT_EQ(rec.done[1].error, 0);
@@ -990,17 +895,13 @@ TEST_P(HttpRequest, KeepAliveReusesTheConnectionUnlessBytesWereLeft)
         // anything else is pumped: the connection being dropped must not be
         // taken for a live one.
         SCOPED_TRACE(chunked ? "chunked" : "by length");
-        ScriptedServer server;
-        server.addConnection(
-            {readRequest(),
-             sendBytes(chunked
+        ScriptedServer server{
+            answerOnce(chunked
                            ? QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                                         "5\r\nhello\r\n0\r\n\r\nEXTRA")
-                           : QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA")),
-             hold()});
-        server.addConnection({readRequest(),
-                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nworld"),
-                              hold()});
+                           : QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA"),
+                       true),
+            answerOnce(okWith("world"), true)};
         THttpCli client;
         HttpRecorder rec(client);
         client.OnRequestDone = [&](THttpCli *sender, THttpRequest rq, std::uint16_t error) {
@@ -1011,9 +912,7 @@ TEST_P(HttpRequest, KeepAliveReusesTheConnectionUnlessBytesWereLeft)
             }
         };
         client.SetRequestVer(QStringLiteral("1.1"));
-        client.SetURL(server.url(QStringLiteral("/1")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1")), 2));
         EXPECT_EQ(rec.body, QByteArray("helloworld"));
         EXPECT_EQ(server.connections(), 2);
         EXPECT_EQ(rec.done[1].error, 0);
@@ -1028,7 +927,7 @@ TEST_P(HttpRequest, StrayBytesOnAnIdleKeptAliveConnectionAreNeverTakenForTheNext
         QByteArray reply;
         QByteArray body;
     } answers[] = {
-        {"length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello"},
+        {"length", okWith("hello"), "hello"},
         {"204", "HTTP/1.1 204 No Content\r\n\r\n", ""},
         {"304", "HTTP/1.1 304 Not Modified\r\n\r\n", ""},
     };
@@ -1036,22 +935,16 @@ TEST_P(HttpRequest, StrayBytesOnAnIdleKeptAliveConnectionAreNeverTakenForTheNext
     // success. Its lines are whole, so that the client hands them on.
     const QByteArray stray = "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nstale\r\n";
     auto attempt = [&](const Answer &answer, int delay, bool readWhileIdle) {
-        ScriptedServer server;
-        server.addConnection({readRequest(), sendBytes(answer.reply), pause(delay),
-                              sendBytes(stray), confirmDelivery(), readRequest(),
-                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nreused"),
-                              hold()});
-        server.addConnection({readRequest(),
-                              sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh"),
-                              hold()});
+        ScriptedServer server{{readRequest(), sendBytes(answer.reply), pause(delay),
+                               sendBytes(stray), confirmDelivery(), readRequest(),
+                               sendBytes(okWith("reused")), hold()},
+                              answerOnce(okWith("fresh"), true)};
         THttpCli client;
         HttpRecorder rec(client);
         int pushed = 0;
         client.OnDataPush = [&](THttpCli *, std::uint16_t) { ++pushed; };
         client.SetRequestVer(QStringLiteral("1.1"));
-        client.SetURL(server.url(QStringLiteral("/1")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
         EXPECT_EQ(rec.done[0].error, 0);
         if (readWhileIdle) {
             // The client reads them while idle: line by line, or with the end
@@ -1069,9 +962,7 @@ TEST_P(HttpRequest, StrayBytesOnAnIdleKeptAliveConnectionAreNeverTakenForTheNext
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             ASSERT_EQ(server.deliveries(), 1);
         }
-        client.SetURL(server.url(QStringLiteral("/2")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec, 2));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/2")), 2));
         EXPECT_EQ(rec.done[1].error, 0);
         EXPECT_EQ(rec.done[1].status, 200);
         EXPECT_EQ(rec.body, answer.body + "fresh");
@@ -1092,8 +983,7 @@ TEST_P(HttpRequest, AFollowUpAnsweredWithoutAStatusLineIsAnErrorAndClosesTheConn
     // request there is no status line. Read as an answer it would end with
     // status 0 and no error, as if it had succeeded.
     const QByteArray answers[] = {"HTTP/1.1 204 No Content\r\n\r\n",
-                                  "HTTP/1.1 304 Not Modified\r\n\r\n",
-                                  "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"};
+                                  "HTTP/1.1 304 Not Modified\r\n\r\n", okWith("hello")};
     const QByteArray strays[] = {"JUNK\r\n\r\n", "\r\n",
                                  "\r\nHTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n",
                                  "Bonjour\r\nContent-Length: 0\r\n\r\n"};
@@ -1101,29 +991,20 @@ TEST_P(HttpRequest, AFollowUpAnsweredWithoutAStatusLineIsAnErrorAndClosesTheConn
         for (const QByteArray &stray : strays) {
             SCOPED_TRACE(testing::Message()
                          << answer.left(12).data() << " then " << stray.toPercentEncoding().data());
-            ScriptedServer server;
-            server.addConnection(
-                {readRequest(), sendBytes(answer), readRequest(), sendBytes(stray), hold()});
-            server.addConnection({readRequest(),
-                                  sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh"),
-                                  hold()});
+            ScriptedServer server{
+                {readRequest(), sendBytes(answer), readRequest(), sendBytes(stray), hold()},
+                answerOnce(okWith("fresh"), true)};
             THttpCli client;
             HttpRecorder rec(client);
             client.SetRequestVer(QStringLiteral("1.1"));
-            client.SetURL(server.url(QStringLiteral("/1")));
-            client.GetASync();
-            ASSERT_TRUE(waitDone(loop(), rec));
+            ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
             EXPECT_EQ(rec.done[0].error, 0);
-            client.SetURL(server.url(QStringLiteral("/2")));
-            client.GetASync();
-            ASSERT_TRUE(waitDone(loop(), rec, 2));
+            ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/2")), 2));
             EXPECT_EQ(rec.done[1].error, httperrProtocol);
             EXPECT_EQ(client.ReasonPhrase(), QStringLiteral("Invalid status line"));
             EXPECT_EQ(client.CtrlSocket().State(), wsClosed);
             // The next request does not meet the rest of those bytes.
-            client.SetURL(server.url(QStringLiteral("/3")));
-            client.GetASync();
-            ASSERT_TRUE(waitDone(loop(), rec, 3));
+            ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/3")), 3));
             EXPECT_EQ(rec.done[2].error, 0);
             EXPECT_EQ(rec.done[2].status, 200);
             EXPECT_EQ(server.connections(), 2);
@@ -1136,26 +1017,21 @@ TEST_P(HttpRequest, AConnectionTheServerClosedWhileIdleIsNotTakenForALiveOne)
 {
     // The server ends the kept-alive connection (or resets it) after its
     // answer; its close is still unread when the next request starts.
-    const QByteArray hello = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
-    const QByteArray fresh = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh";
+    const QByteArray hello = okWith("hello");
+    const QByteArray fresh = okWith("fresh");
     for (const bool reset : {false, true})
         for (const THttpRequest rq : {httpGET, httpHEAD, httpPOST}) {
             SCOPED_TRACE(testing::Message() << (reset ? "reset" : "closed") << ", request " << rq);
-            ScriptedServer server;
-            server.addConnection({readRequest(), sendBytes(hello), awaitRelease(),
-                                  reset ? resetConnection() : closeConnection()});
-            server.addConnection(
-                {readRequest(),
-                 sendBytes(rq == httpHEAD ? QByteArray("HTTP/1.1 200 OK\r\n\r\n") : fresh),
-                 hold()});
+            ScriptedServer server{
+                {readRequest(), sendBytes(hello), awaitRelease(),
+                 reset ? resetConnection() : closeConnection()},
+                answerOnce(rq == httpHEAD ? QByteArray("HTTP/1.1 200 OK\r\n\r\n") : fresh, true)};
             QByteArray data = pattern(40, 5);
             TMemoryStream stream(data);
             THttpCli client;
             HttpRecorder rec(client);
             client.SetRequestVer(QStringLiteral("1.1"));
-            client.SetURL(server.url(QStringLiteral("/1")));
-            client.GetASync();
-            ASSERT_TRUE(waitDone(loop(), rec));
+            ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
             ASSERT_EQ(rec.done[0].error, 0);
             // Until the close has reached the client's socket, unread.
             server.release();
@@ -1182,8 +1058,8 @@ TEST_P(HttpRequest, ARequestTheServerDroppedWithoutAWordIsSentOnceMoreWhenThatIs
     // the connection ended before a byte of answer came: a server's idle
     // time-out met the request. GET and HEAD go again on a new connection,
     // once; a POST that may have reached the server does not.
-    const QByteArray hello = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
-    const QByteArray fresh = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh";
+    const QByteArray hello = okWith("hello");
+    const QByteArray fresh = okWith("fresh");
     struct Case {
         const char *what;
         THttpRequest rq;
@@ -1200,24 +1076,19 @@ TEST_P(HttpRequest, ARequestTheServerDroppedWithoutAWordIsSentOnceMoreWhenThatIs
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedServer server;
-        server.addConnection({readRequest(), sendBytes(hello), readRequest(),
-                              c.reset ? resetConnection() : closeConnection()});
+        ScriptedServer server{{readRequest(), sendBytes(hello), readRequest(),
+                               c.reset ? resetConnection() : closeConnection()}};
         if (c.secondDrops)
             server.addConnection({readRequest(), closeConnection()});
         else
             server.addConnection(
-                {readRequest(),
-                 sendBytes(c.rq == httpHEAD ? QByteArray("HTTP/1.1 200 OK\r\n\r\n") : fresh),
-                 hold()});
+                answerOnce(c.rq == httpHEAD ? QByteArray("HTTP/1.1 200 OK\r\n\r\n") : fresh, true));
         QByteArray data = pattern(40, 6);
         TMemoryStream stream(data);
         THttpCli client;
         HttpRecorder rec(client);
         client.SetRequestVer(QStringLiteral("1.1"));
-        client.SetURL(server.url(QStringLiteral("/1")));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
         client.SetURL(server.url(QStringLiteral("/2")));
         client.SetSendStream(&stream);
         client.DoRequestAsync(c.rq);
@@ -1243,11 +1114,7 @@ TEST_P(HttpRequest, APostWhoseConnectionFailedBeforeAByteLeftIsSentOnANewConnect
 {
     // The first write of the request fails (the server had reset the
     // connection): not a byte left, so even a POST is safe to send again.
-    ScriptedServer server;
-    server.addConnection(
-        {readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"), hold()});
-    server.addConnection(
-        {readRequest(), sendBytes("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfresh"), hold()});
+    ScriptedServer server{answerOnce(okWith("hello"), true), answerOnce(okWith("fresh"), true)};
     auto failNext = std::make_shared<std::atomic<bool>>(false);
     ApiOverride api;
     api.api().send = [next = api.guarded().send, failNext](int fd, const void *b, size_t n,
@@ -1263,9 +1130,7 @@ TEST_P(HttpRequest, APostWhoseConnectionFailedBeforeAByteLeftIsSentOnANewConnect
     THttpCli client;
     HttpRecorder rec(client);
     client.SetRequestVer(QStringLiteral("1.1"));
-    client.SetURL(server.url(QStringLiteral("/1")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/1"))));
     client.SetURL(server.url(QStringLiteral("/2")));
     client.SetSendStream(&stream);
     *failNext = true;
@@ -1285,20 +1150,14 @@ TEST_P(HttpRequest, APostWhoseConnectionFailedBeforeAByteLeftIsSentOnANewConnect
 
 TEST_P(HttpRequest, SynchronousRequestRaisesForErrorsButNotForAuthentication)
 {
-    ScriptedServer server;
-    server.addConnection(
-        {readRequest(), sendBytes("HTTP/1.0 404 Not Found\r\n\r\n"), closeConnection()});
-    server.addConnection(
-        {readRequest(), sendBytes("HTTP/1.0 401 Unauthorized\r\n\r\n"), closeConnection()});
+    ScriptedServer server{answerOnce("HTTP/1.0 404 Not Found\r\n\r\n"),
+                          answerOnce("HTTP/1.0 401 Unauthorized\r\n\r\n")};
     THttpCli client;
     client.SetURL(server.url(QStringLiteral("/absent")));
-    try {
-        client.Get();
-        ADD_FAILURE() << "no exception for a 404";
-    } catch (const EHttpException &e) {
-        EXPECT_EQ(e.ErrorCode(), 404);
-        EXPECT_EQ(e.Message(), QStringLiteral("Not Found"));
-    }
+    int code = 0;
+    EXPECT_EQ(thrownMessage<EHttpException>([&] { client.Get(); }, &code),
+              QStringLiteral("Not Found"));
+    EXPECT_EQ(code, 404);
     client.SetURL(server.url(QStringLiteral("/protege")));
     EXPECT_NO_THROW(client.Get());
     EXPECT_EQ(client.StatusCode(), 401);
@@ -1308,10 +1167,7 @@ TEST_P(HttpRequest, SynchronousRequestPumpsItsWayAndStopsWhenTheProgramQuits)
 {
     {
         // The socket's own pump, when the client says it is threaded.
-        ScriptedServer server;
-        server.addConnection({readRequest(),
-                              sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"),
-                              closeConnection()});
+        ScriptedServer server{answerOnce(okWith("ok", "1.0"))};
         THttpCli client;
         HttpRecorder rec(client);
         client.SetMultiThreaded(true);
@@ -1322,8 +1178,7 @@ TEST_P(HttpRequest, SynchronousRequestPumpsItsWayAndStopsWhenTheProgramQuits)
         ASSERT_TRUE(waitDone(loop(), rec));
     }
     {
-        ScriptedServer server;
-        server.addConnection({readRequest(), hold()});
+        ScriptedServer server{{readRequest(), hold()}};
         THttpCli client;
         HttpRecorder rec(client);
         client.OnStateChange = [&](THttpCli *sender) {
@@ -1331,28 +1186,21 @@ TEST_P(HttpRequest, SynchronousRequestPumpsItsWayAndStopsWhenTheProgramQuits)
                 loop().requestQuit();
         };
         client.SetURL(server.url(QStringLiteral("/jamais")));
-        try {
-            client.Get();
-            ADD_FAILURE() << "no exception for an abandoned request";
-        } catch (const EHttpException &e) {
-            EXPECT_EQ(e.ErrorCode(), 404);
-            EXPECT_EQ(e.Message(), QStringLiteral("Connection aborted on request"));
-        }
+        int code = 0;
+        EXPECT_EQ(thrownMessage<EHttpException>([&] { client.Get(); }, &code),
+                  QStringLiteral("Connection aborted on request"));
+        EXPECT_EQ(code, 404);
         EXPECT_EQ(client.State(), httpReady);
         loop().clearQuit();
         ASSERT_TRUE(waitDone(loop(), rec));
         pumpFor(loop(), 50);
-        ASSERT_EQ(rec.done.size(), 1u);
-        EXPECT_EQ(rec.done[0].error, httperrAborted);
+        ASSERT_EQ(rec.errors(), Errors{httperrAborted});
     }
 }
 
 TEST_P(HttpRequest, TracesGoToTheLoggerWhenAsked)
 {
-    ScriptedServer server;
-    server.addConnection({readRequest(),
-                          sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"),
-                          closeConnection()});
+    ScriptedServer server{answerOnce(okWith("ok", "1.0"))};
     TNetLogger logger;
     QStringList messages;
     logger.SetLogOptions({loDestEvent, loProtSpecInfo});
@@ -1360,9 +1208,7 @@ TEST_P(HttpRequest, TracesGoToTheLoggerWhenAsked)
     THttpCli client;
     HttpRecorder rec(client);
     client.SetNetLogger(&logger);
-    client.SetURL(server.url(QStringLiteral("/t")));
-    client.GetASync();
-    ASSERT_TRUE(waitDone(loop(), rec));
+    ASSERT_TRUE(getDone(loop(), client, rec, server.url(QStringLiteral("/t"))));
     const QString port = QString::number(server.port());
     for (const QString &expected :
          {QStringLiteral("Login 127.0.0.1"), QStringLiteral("State = httpDnsLookup"),
@@ -1381,9 +1227,7 @@ TEST_P(HttpRequest, TracesGoToTheLoggerWhenAsked)
 
 TEST_P(HttpRequest, HttpsThroughAProxyAsksForATunnelAndPushesTheAnswer)
 {
-    ScriptedServer proxy;
-    proxy.addConnection(
-        {readRequest(), sendBytes("HTTP/1.0 200 Connection established\r\n\r\n"), hold()});
+    ScriptedServer proxy{answerOnce("HTTP/1.0 200 Connection established\r\n\r\n", true)};
     THttpCli client;
     HttpRecorder rec(client);
     QStringList pushed;
@@ -1429,20 +1273,13 @@ TEST_P(HttpRequest, RelocationsThroughAProxyStayWithTheProxy)
             asked << host;
             return 11001;
         });
-        ScriptedServer proxy;
-        proxy.addConnection(
-            {readRequest(),
-             sendBytes(QByteArray("HTTP/1.0 302 Found\r\nLocation: ") + c.location + "\r\n\r\n"),
-             closeConnection()});
-        proxy.addConnection({readRequest(),
-                             sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nfin"),
-                             closeConnection()});
+        ScriptedServer proxy{
+            answerOnce(QByteArray("HTTP/1.0 302 Found\r\nLocation: ") + c.location + "\r\n\r\n"),
+            answerOnce(okWith("fin", "1.0"))};
         THttpCli client;
         HttpRecorder rec(client);
         client.SetProxy(QStringLiteral("127.0.0.1:") + QString::number(proxy.port()));
-        client.SetURL(QStringLiteral("http://site.example/a/b"));
-        client.GetASync();
-        ASSERT_TRUE(waitDone(loop(), rec));
+        ASSERT_TRUE(getDone(loop(), client, rec, QStringLiteral("http://site.example/a/b")));
         EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
         ASSERT_EQ(proxy.requests().size(), 2);
         EXPECT_TRUE(proxy.requests()[0].startsWith("GET http://site.example/a/b HTTP/1.0\r\n"));
@@ -1524,10 +1361,7 @@ TEST_P(HttpRequest, PropertiesStartWithTheirDefaults)
 
 TEST_P(HttpRequest, EventsComeInTheirOrder)
 {
-    ScriptedServer server;
-    server.addConnection({readRequest(),
-                          sendBytes("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok"),
-                          closeConnection()});
+    ScriptedServer server{answerOnce(okWith("ok", "1.0"))};
     TMemoryStream body(QByteArray("xyz"));
     THttpCli client;
     QStringList events;
